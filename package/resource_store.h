@@ -3,7 +3,8 @@
 //
 // The player reads its own module (resource_store_win32.cpp, FindResourceA and
 // friends); the authoring tool and the tests read an executable file
-// (tools/pe_resources) or a store in memory (MemoryResourceStore).
+// (PeResourceStore, pe_resource_store.h) or a store in memory
+// (MemoryResourceStore).
 #pragma once
 
 #include <cstdint>
