@@ -5,6 +5,7 @@
 
 #include "media/picture_loader.h"
 #include "media/picture_resources.h"
+#include "package/quiz_modes.h"
 #include "page/page.h"
 #include "page/verdict.h"
 
@@ -21,9 +22,9 @@ void showControl(HWND page, int id, int showCommand) {
 
 void revealSolved(QuizDocument* document, HWND page, int q) {
     switch (document->answerMode) {
-    case 1: swapSolvedPicture(document, page, q); break;
-    case 2: showControl(page, kClueLabelBase + 1 + q, SW_SHOWNORMAL); break;
-    case 3:
+    case AnswerModeSolvedPicture: swapSolvedPicture(document, page, q); break;
+    case AnswerModeClue: showControl(page, kClueLabelBase + 1 + q, SW_SHOWNORMAL); break;
+    case AnswerModeClueAndPicture:
         showControl(page, kClueLabelBase + 1 + q, SW_SHOWNORMAL);
         swapSolvedPicture(document, page, q);
         break;
@@ -31,7 +32,7 @@ void revealSolved(QuizDocument* document, HWND page, int q) {
     }
 }
 
-// Answer mode 4: every clue label appears once every label reads "BRAVO".
+// Clues at end: every clue label appears once every label reads "BRAVO".
 void revealAllCluesWhenAllRight(QuizDocument* document, HWND page) {
     const int fields = pageFieldCount(document);
     for (int k = 1; k <= fields; ++k) {
@@ -91,6 +92,6 @@ void evaluateAnswer(QuizDocument* document, HWND page, int fieldId) {
         node->solved = 1;
         revealSolved(document, page, q);
     }
-    if (document->answerMode == 4 && !document->allCluesShown) revealAllCluesWhenAllRight(document, page);
+    if (document->answerMode == AnswerModeCluesAtEnd && !document->allCluesShown) revealAllCluesWhenAllRight(document, page);
     updateScore(document, page);
 }

@@ -2,6 +2,7 @@
 #include "page/page_geometry.h"
 
 #include "package/quiz_document.h"
+#include "package/quiz_modes.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ enum {
 
 PageBox box(int x, int y, int width, int height) { return PageBox{x, y, width, height}; }
 
-bool smallReveal(int answerMode) { return answerMode == 0 || answerMode == 1; }
+bool smallReveal(int answerMode) { return answerMode == AnswerModeNone || answerMode == AnswerModeSolvedPicture; }
 
 int clampTo(int value, int low, int high) {
     if (value > high) value = high;
@@ -92,7 +93,7 @@ MediaRowLayout layoutMediaRow(int quizKind, int n, int answersPerQuestion, int a
     row.captions[0] = box(4, y + 2, 95, kLineHeight);
     row.captions[1] = box(3, y + 22, 95, kLineHeight);
     row.number = box(x - 28, y + 2, 27, 17);
-    row.clue = box(x, y + 46, kPictureBox, answerMode == 5 ? kLineHeight : 65);
+    row.clue = box(x, y + 46, kPictureBox, answerMode == AnswerModeWordCount ? kLineHeight : 65);
 
     const int fieldLeft = x + (picture ? 0 : kMediaFieldOffset);
     const int fieldWidth = picture ? static_cast<int>(kPictureBox) : static_cast<int>(kMediaFieldWidth);
@@ -132,7 +133,7 @@ void advanceMediaRow(PageExtent* extent, int n, int lineY, int answerMode) {
         if (smallReveal(answerMode))
             extent->rowY = lineY + 60;
         else
-            extent->rowY = lineY + (answerMode == 5 ? 80 : 140);
+            extent->rowY = lineY + (answerMode == AnswerModeWordCount ? 80 : 140);
         break;
     default:
         break;
@@ -146,8 +147,8 @@ int finishPageWidth(int pageWidth, int answersPerQuestion) {
 int closedRowDistance(int rowHeight, int answerMode) {
     // Answer mode 5 keeps only the 20-pixel word-count line under the fields,
     // so its rows are 60 pixels shorter than those of the other clue modes.
-    if (answerMode == 5) return rowHeight + kLineHeight;
-    return rowHeight + (answerMode > 1 ? 65 : 0);
+    if (answerMode == AnswerModeWordCount) return rowHeight + kLineHeight;
+    return rowHeight + (answerMode > AnswerModeSolvedPicture ? 65 : 0);
 }
 
 ScrollBarSetting scrollBarFor(int contentSize, int clientSize) {

@@ -5,6 +5,7 @@
 #include "media/media_player.h"
 #include "media/picture_loader.h"
 #include "media/picture_resources.h"
+#include "package/quiz_modes.h"
 #include "page/page.h"
 #include "page/saved_answers.h"
 #include "page/saved_answers_file_win32.h"
@@ -127,9 +128,9 @@ void createClueLabel(PageBuild& build, int n, const PageBox& box) {
     const QuizDocument* document = build.document;
     const QuestionNode* node = questionAt(document, n);
     char hint[kTextCapacity] = "";
-    // Answer mode 5 shows the number of words from the start; the other modes
+    // The word-count mode shows the number of words from the start; the other modes
     // keep the clue hidden until the question is solved.
-    const bool wordCount = document->answerMode == 5;
+    const bool wordCount = document->answerMode == AnswerModeWordCount;
     if (wordCount && node) wordCountHint(node->firstAnswer, hint, sizeof hint);
     const char* text = wordCount ? hint : (node ? node->clue : "");
     const DWORD style = WS_CHILD | SS_CENTER | SS_NOPREFIX | (wordCount ? WS_VISIBLE : 0);
@@ -160,7 +161,7 @@ void buildAnswerLine(PageBuild& build, int n, const MediaRowLayout& row) {
         }
     }
     createNumberLabel(build, n, row.number, kNumberLabelBase + n);
-    if (document->answerMode >= 2) createClueLabel(build, n, row.clue);
+    if (document->answerMode >= AnswerModeClue) createClueLabel(build, n, row.clue);
     for (int k = 1; k <= build.perQuestion; ++k) {
         const int fieldId = answerFieldId(n, k, build.perQuestion);
         HWND field = createAnswerField(build, fieldId, row.fields[k - 1], row.verdicts[k - 1]);

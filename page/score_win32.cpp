@@ -1,5 +1,6 @@
 // The score and reward code in the header, the hiding of solved pictures with
 // the closing up of full rows of three, and the saving of the answers.
+#include "package/quiz_modes.h"
 #include "page/page.h"
 #include "page/saved_answers.h"
 #include "page/saved_answers_file_win32.h"
@@ -41,19 +42,19 @@ void hideSolved(QuizDocument* document) {
     int hiddenInRow = 0;
     for (int n = 1; n <= questions; ++n) {
         int& state = document->questionState[n];
-        if (state == 1) ++hiddenInRow;
+        if (state == QuestionHidden) ++hiddenInRow;
         const QuestionNode* node = questionAt(document, n);
-        if (node && node->solved == 1 && state == 0) {
+        if (node && node->solved == 1 && state == QuestionShown) {
             moveQuestionRow(document, RowHide, SW_HIDE, page, pictureRowHeight(document, r), -1, n);
             ++hiddenInRow;
-            state = 1;
+            state = QuestionHidden;
         }
         if (n % 3 == 0) {
             if (hiddenInRow == 3) {
                 const int distance = closedRowDistance(pictureRowHeight(document, r), document->answerMode);
                 moveLaterRows(document, RowMoveUp, SW_HIDE, distance, -1, n);
                 document->pageHeight -= distance;
-                state = 2;
+                state = QuestionClosedUp;
             }
             ++r;
             hiddenInRow = 0;
@@ -68,15 +69,15 @@ void showHidden(QuizDocument* document) {
     int r = 0;
     for (int n = 1; n <= questions; ++n) {
         int& state = document->questionState[n];
-        if (state == 1) {
+        if (state == QuestionHidden) {
             moveQuestionRow(document, RowShow, SW_SHOWNORMAL, page, pictureRowHeight(document, r), 1, n);
-        } else if (state == 2) {
+        } else if (state == QuestionClosedUp) {
             moveQuestionRow(document, RowShowClosed, SW_SHOWNORMAL, page, pictureRowHeight(document, r), 1, n);
             const int distance = closedRowDistance(pictureRowHeight(document, r), document->answerMode);
             document->pageHeight += distance;
             moveLaterRows(document, RowMoveDown, SW_SHOWNORMAL, distance, 1, n);
         }
-        state = 0;
+        state = QuestionShown;
         if (n % 3 == 0) ++r;
     }
 }
