@@ -1,4 +1,4 @@
-// The page's ids, row layout and scroll arithmetic (see page_geometry.h).
+// The page's row layout and scroll arithmetic (see page_geometry.h).
 #include "page/page_geometry.h"
 
 #include "package/quiz_document.h"
@@ -52,16 +52,6 @@ int pageQuestionCount(int questionCount) { return clampTo(questionCount, 0, kMax
 int fieldsPerQuestion(int quizKind, int answersPerQuestion) {
     return quizKind != QuizKindText && answersPerQuestion == 2 ? 2 : 1;
 }
-
-int answerFieldId(int n, int k, int perQuestion) {
-    return perQuestion == 2 ? kAnswerFieldBase - 2 + 2 * n + k : kAnswerFieldBase + n;
-}
-
-int fieldQuestionIndex(int fieldId, int perQuestion) {
-    return perQuestion == 2 ? (fieldId - 3999) / 2 - 1 : fieldId - (kAnswerFieldBase + 1);
-}
-
-int fieldAnswerSlot(int fieldId, int perQuestion) { return perQuestion == 2 && fieldId % 2 == 0 ? 2 : 1; }
 
 TextRowLayout layoutTextRow(int rowY) {
     TextRowLayout row;
@@ -145,7 +135,7 @@ int finishPageWidth(int pageWidth, int answersPerQuestion) {
 }
 
 int closedRowDistance(int rowHeight, int answerMode) {
-    // Answer mode 5 keeps only the 20-pixel word-count line under the fields,
+    // The word-count mode keeps only the 20-pixel word-count line under the fields,
     // so its rows are 60 pixels shorter than those of the other clue modes.
     if (answerMode == AnswerModeWordCount) return rowHeight + kLineHeight;
     return rowHeight + (answerMode > AnswerModeSolvedPicture ? 65 : 0);

@@ -244,7 +244,8 @@ private:
     bool quizKey(const std::string& key, const std::string& value) {
         if (key == "kind") {
             d_->quizKind = lookUp(kKindNames, kKindCount, value);
-            if (d_->quizKind == kUnknownQuizKind) return fail("unknown kind '" + value + "' (text, picture, audio or video)");
+            if (d_->quizKind == kUnknownQuizKind)
+                return fail("unknown kind '" + value + "' (text, picture, audio or video)");
             return true;
         }
         if (key == "answers") {
