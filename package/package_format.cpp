@@ -3,8 +3,8 @@
 const char kPackageKey[kPackageKeyLength + 1] = "Cles du jeu absentes!";
 
 int clueTextsPerQuestion(int answerMode) {
-    if (answerMode == 3) return 2;
-    if (answerMode == 2 || answerMode == 4) return 1;
+    if (answerMode == AnswerModeClueAndPicture) return 2;
+    if (answerMode == AnswerModeClue || answerMode == AnswerModeCluesAtEnd) return 1;
     return 0;
 }
 

@@ -22,6 +22,8 @@
 
 #include <cstddef>
 
+#include "package/quiz_modes.h"
+
 enum {
     kQuestionsResourceId = 104,
     kCodesResourceId = 105,
@@ -35,9 +37,9 @@ enum {
 // message shown when the questions resource is missing.
 extern const char kPackageKey[kPackageKeyLength + 1];  // "Cles du jeu absentes!"
 
-// Clue texts stored per question for an answer mode: two for mode 3 (only
-// the first is used, the second is skipped), one for modes 2 and 4, none for
-// every other mode.
+// Clue texts stored per question for an answer mode (an AnswerMode, or any
+// other byte): two for clue-and-picture (only the first is used, the second
+// is skipped), one for clue and clues-at-end, none for every other mode.
 int clueTextsPerQuestion(int answerMode);
 
 // Scrambles or unscrambles stored resource bytes in place (the operation is

@@ -106,7 +106,7 @@ void fillBuiltInQuiz(QuizDocument* document) {
     copyText(document->firstAnswerLabel, kTextCapacity, "TEST");
     copyText(document->secondAnswerLabel, kTextCapacity, "TEST");
     document->answersPerQuestion = 2;
-    document->answerMode = 3;
+    document->answerMode = AnswerModeClueAndPicture;
     document->questionCount = 7;
     document->quizKind = QuizKindPicture;
     document->backgroundColor.red = 51;

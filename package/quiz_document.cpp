@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "package/quiz_modes.h"
+
 QuizDocument* quizDocument = nullptr;
 
 int copyText(char* destination, int capacity, const char* text) {
@@ -34,7 +36,7 @@ void setDocumentTexts(QuizDocument* document) {
 }
 
 void setDocumentModes(QuizDocument* document) {
-    document->answerMode = 0;
+    document->answerMode = AnswerModeNone;
     document->answersPerQuestion = 1;
     document->allCluesShown = 0;
     std::memset(document->questionState, 0, sizeof document->questionState);

@@ -1,11 +1,16 @@
 // Judging one answer field of the page: the verdict into its label, the
 // question marked solved, the clue or solved-state picture revealed as the
 // answer mode asks, then the score.
+#include "page/answer_evaluation_win32.h"
+
 #include <cstring>
 
 #include "media/picture_loader.h"
 #include "media/picture_resources.h"
-#include "page/page.h"
+#include "package/quiz_modes.h"
+#include "page/page_geometry.h"
+#include "page/quiz_page_win32.h"
+#include "page/score_win32.h"
 #include "page/verdict.h"
 
 namespace {
@@ -19,38 +24,38 @@ void showControl(HWND page, int id, int showCommand) {
     if (control) ShowWindow(control, showCommand);
 }
 
-void revealSolved(QuizDocument* document, HWND page, int q) {
+void revealSolved(QuizDocument* document, HWND page, int n) {
     switch (document->answerMode) {
-    case 1: swapSolvedPicture(document, page, q); break;
-    case 2: showControl(page, kClueLabelBase + 1 + q, SW_SHOWNORMAL); break;
-    case 3:
-        showControl(page, kClueLabelBase + 1 + q, SW_SHOWNORMAL);
-        swapSolvedPicture(document, page, q);
+    case AnswerModeSolvedPicture: swapSolvedPicture(document, page, n); break;
+    case AnswerModeClue: showControl(page, clueLabelId(n), SW_SHOWNORMAL); break;
+    case AnswerModeClueAndPicture:
+        showControl(page, clueLabelId(n), SW_SHOWNORMAL);
+        swapSolvedPicture(document, page, n);
         break;
     default: break;
     }
 }
 
-// Answer mode 4: every clue label appears once every label reads "BRAVO".
+// Clues at end: every clue label appears once every label reads "BRAVO".
 void revealAllCluesWhenAllRight(QuizDocument* document, HWND page) {
     const int fields = pageFieldCount(document);
-    for (int k = 1; k <= fields; ++k) {
-        if (!labelReadsBravo(page, kVerdictLabelBase + k)) return;
+    for (int i = 1; i <= fields; ++i) {
+        if (!labelReadsBravo(page, verdictLabelId(pageAnswerFieldId(i)))) return;
     }
     document->allCluesShown = 1;
     const int questions = pageQuestionCount(document->questionCount);
-    for (int n = 1; n <= questions; ++n) showControl(page, kClueLabelBase + n, SW_SHOWNORMAL);
+    for (int n = 1; n <= questions; ++n) showControl(page, clueLabelId(n), SW_SHOWNORMAL);
 }
 
 }  // namespace
 
-void swapSolvedPicture(QuizDocument* document, HWND page, int q) {
-    // Only a picture quiz has a QuestionPicture in place 9901 + q; in the
+void swapSolvedPicture(QuizDocument* document, HWND page, int n) {
+    // Only a picture quiz has a QuestionPicture at pictureId(n); in the
     // other kinds that id is a player host, which has no picture to swap.
     if (document->quizKind != QuizKindPicture) return;
-    HWND control = GetDlgItem(page, kPictureBase + 1 + q);
+    HWND control = GetDlgItem(page, pictureId(n));
     if (!control) return;
-    HBITMAP solved = loadPicture(kSolvedPictureBase + 1 + q, kPictureBox, kPictureBox);
+    HBITMAP solved = loadPicture(kSolvedPictureBase + n, kPictureBox, kPictureBox);
     if (!solved) return;
     HGDIOBJ previous = reinterpret_cast<HGDIOBJ>(
         SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(solved)));
@@ -61,14 +66,14 @@ void evaluateAnswer(QuizDocument* document, HWND page, int fieldId) {
     if (!document) return;
     // The label and the field are looked up once: finding a control by id
     // walks the page's children, and the page judges every field it builds.
-    HWND label = GetDlgItem(page, fieldId + kVerdictIdOffset);
+    HWND label = GetDlgItem(page, verdictLabelId(fieldId));
     char current[255] = "";
     if (label) GetWindowTextA(label, current, sizeof current);
 
     const int perQuestion = fieldsPerQuestion(document->quizKind, document->answersPerQuestion);
-    const int q = fieldQuestionIndex(fieldId, perQuestion);
-    if (q < 0) return;
-    QuestionNode* node = questionAt(document, q + 1);
+    const int n = fieldQuestionIndex(fieldId, perQuestion) + 1;
+    if (n < 1) return;
+    QuestionNode* node = questionAt(document, n);
     if (!node) return;
     char typed[kTextCapacity] = "";
     HWND field = GetDlgItem(page, fieldId);
@@ -85,12 +90,13 @@ void evaluateAnswer(QuizDocument* document, HWND page, int fieldId) {
     if (label) SetWindowTextA(label, verdict);
     const bool right = std::strcmp(verdict, kVerdictBravo) == 0;
     if (!right) {
-        showControl(page, kClueLabelBase + 1 + q, SW_HIDE);
+        showControl(page, clueLabelId(n), SW_HIDE);
         document->allCluesShown = 0;
-    } else if (questionLabelsReadBravo(page, q + 1, perQuestion)) {
+    } else if (questionLabelsReadBravo(page, n, perQuestion)) {
         node->solved = 1;
-        revealSolved(document, page, q);
+        revealSolved(document, page, n);
     }
-    if (document->answerMode == 4 && !document->allCluesShown) revealAllCluesWhenAllRight(document, page);
+    if (document->answerMode == AnswerModeCluesAtEnd && !document->allCluesShown)
+        revealAllCluesWhenAllRight(document, page);
     updateScore(document, page);
 }

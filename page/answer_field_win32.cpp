@@ -3,7 +3,13 @@
 // and on Enter (which does nothing else), keep a field reached by Tab or
 // typed into in view with its verdict, scroll with the page and arrow keys,
 // F1 fills the unsolved fields, F2 saves.
-#include "page/page.h"
+#include "page/answer_field_win32.h"
+
+#include "page/answer_evaluation_win32.h"
+#include "page/page_geometry.h"
+#include "page/page_scroll_win32.h"
+#include "page/quiz_page_win32.h"
+#include "page/save_failure_win32.h"
 
 int scrollTarget = 0;
 WNDPROC originalEditProc = nullptr;
@@ -38,7 +44,7 @@ void showFieldAndVerdict(HWND field) {
     if (!GetClientRect(page, &client)) return;
     const RECT own = placeOnPage(page, field);
     RECT span = own;
-    HWND label = GetDlgItem(page, GetDlgCtrlID(field) + kVerdictIdOffset);
+    HWND label = GetDlgItem(page, verdictLabelId(GetDlgCtrlID(field)));
     if (label) {
         const RECT verdict = placeOnPage(page, label);
         UnionRect(&span, &own, &verdict);
@@ -115,9 +121,10 @@ void fillUnsolvedFields(HWND field) {
     char text[kTextCapacity] = "";
     GetWindowTextA(field, text, sizeof text);
     const int fields = pageFieldCount(document);
-    for (int k = 1; k <= fields; ++k) {
-        HWND target = GetDlgItem(page, kAnswerFieldBase + k);
-        if (!target || labelReadsBravo(page, kVerdictLabelBase + k)) continue;
+    for (int i = 1; i <= fields; ++i) {
+        const int targetId = pageAnswerFieldId(i);
+        HWND target = GetDlgItem(page, targetId);
+        if (!target || labelReadsBravo(page, verdictLabelId(targetId))) continue;
         SetWindowTextA(target, text);
         // Moving the focus judges the field that had it before going on.
         SetFocus(target);

@@ -1,7 +1,8 @@
-// The page's ids, row layout and scroll arithmetic (see page_geometry.h).
+// The page's row layout and scroll arithmetic (see page_geometry.h).
 #include "page/page_geometry.h"
 
 #include "package/quiz_document.h"
+#include "package/quiz_modes.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ enum {
 
 PageBox box(int x, int y, int width, int height) { return PageBox{x, y, width, height}; }
 
-bool smallReveal(int answerMode) { return answerMode == 0 || answerMode == 1; }
+bool smallReveal(int answerMode) { return answerMode == AnswerModeNone || answerMode == AnswerModeSolvedPicture; }
 
 int clampTo(int value, int low, int high) {
     if (value > high) value = high;
@@ -51,16 +52,6 @@ int pageQuestionCount(int questionCount) { return clampTo(questionCount, 0, kMax
 int fieldsPerQuestion(int quizKind, int answersPerQuestion) {
     return quizKind != QuizKindText && answersPerQuestion == 2 ? 2 : 1;
 }
-
-int answerFieldId(int n, int k, int perQuestion) {
-    return perQuestion == 2 ? kAnswerFieldBase - 2 + 2 * n + k : kAnswerFieldBase + n;
-}
-
-int fieldQuestionIndex(int fieldId, int perQuestion) {
-    return perQuestion == 2 ? (fieldId - 3999) / 2 - 1 : fieldId - (kAnswerFieldBase + 1);
-}
-
-int fieldAnswerSlot(int fieldId, int perQuestion) { return perQuestion == 2 && fieldId % 2 == 0 ? 2 : 1; }
 
 TextRowLayout layoutTextRow(int rowY) {
     TextRowLayout row;
@@ -92,7 +83,7 @@ MediaRowLayout layoutMediaRow(int quizKind, int n, int answersPerQuestion, int a
     row.captions[0] = box(4, y + 2, 95, kLineHeight);
     row.captions[1] = box(3, y + 22, 95, kLineHeight);
     row.number = box(x - 28, y + 2, 27, 17);
-    row.clue = box(x, y + 46, kPictureBox, answerMode == 5 ? kLineHeight : 65);
+    row.clue = box(x, y + 46, kPictureBox, answerMode == AnswerModeWordCount ? kLineHeight : 65);
 
     const int fieldLeft = x + (picture ? 0 : kMediaFieldOffset);
     const int fieldWidth = picture ? static_cast<int>(kPictureBox) : static_cast<int>(kMediaFieldWidth);
@@ -132,7 +123,7 @@ void advanceMediaRow(PageExtent* extent, int n, int lineY, int answerMode) {
         if (smallReveal(answerMode))
             extent->rowY = lineY + 60;
         else
-            extent->rowY = lineY + (answerMode == 5 ? 80 : 140);
+            extent->rowY = lineY + (answerMode == AnswerModeWordCount ? 80 : 140);
         break;
     default:
         break;
@@ -144,10 +135,10 @@ int finishPageWidth(int pageWidth, int answersPerQuestion) {
 }
 
 int closedRowDistance(int rowHeight, int answerMode) {
-    // Answer mode 5 keeps only the 20-pixel word-count line under the fields,
+    // The word-count mode keeps only the 20-pixel word-count line under the fields,
     // so its rows are 60 pixels shorter than those of the other clue modes.
-    if (answerMode == 5) return rowHeight + kLineHeight;
-    return rowHeight + (answerMode > 1 ? 65 : 0);
+    if (answerMode == AnswerModeWordCount) return rowHeight + kLineHeight;
+    return rowHeight + (answerMode > AnswerModeSolvedPicture ? 65 : 0);
 }
 
 ScrollBarSetting scrollBarFor(int contentSize, int clientSize) {

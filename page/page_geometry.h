@@ -1,24 +1,11 @@
-// The page's arithmetic, free of any window system: the control ids of each
-// question row, where every control of a row goes for each quiz kind, how the
+// The page's arithmetic, free of any window system: where every control of a row goes for each quiz kind, how the
 // page grows row by row, the scroll bar ranges and positions, and the scroll
 // position that brings a focused answer field into view.
 //
 // All coordinates are client pixels of the page at scroll position 0.
 #pragma once
 
-// Control ids. n is the question number from 1, k the answer index 1 or 2.
-enum PageControlId {
-    kAnswerCaptionId = 156,   // every answer caption of a row of three
-    kNumberLabelBase = 2000,  // 2000 in every row of a text quiz, 2000 + n otherwise
-    kPromptLabelId = 3000,    // every question text of a text quiz
-    kAnswerFieldBase = 4000,  // 4000 + k over the whole page, k from 1
-    kVerdictLabelBase = 5000, // the answer field id + 1000
-    kPlayButtonBase = 6000,
-    kStopButtonBase = 7000,
-    kClueLabelBase = 8000,
-    kPictureBase = 9900,      // QuestionPicture or PlayerHost 9900 + n
-};
-enum { kVerdictIdOffset = kVerdictLabelBase - kAnswerFieldBase };
+#include "page/control_ids.h"  // the control ids of each question row
 
 // The page's own vertical scroll requests, sent beside the platform's codes.
 enum PageScrollCode {
@@ -43,19 +30,13 @@ struct PageBox {
     int height;
 };
 
-// --- Ids ------------------------------------------------------------------
+// --- Counts ---------------------------------------------------------------
 
 // The number of rows the page builds: questionCount kept within 0..96.
 int pageQuestionCount(int questionCount);
 // Answer fields per question: 2 only when the package says 2 and the quiz is
 // not a text quiz (a text row always has one field).
 int fieldsPerQuestion(int quizKind, int answersPerQuestion);
-// Id of answer field k of question n: 4000 + n, or 3998 + 2n + k with two.
-int answerFieldId(int n, int k, int perQuestion);
-// The 0-based question index of an answer field id.
-int fieldQuestionIndex(int fieldId, int perQuestion);
-// Which answer (1 or 2) an answer field id holds: two-answer fields alternate.
-int fieldAnswerSlot(int fieldId, int perQuestion);
 
 // --- Rows -----------------------------------------------------------------
 

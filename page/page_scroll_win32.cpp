@@ -1,7 +1,10 @@
 // Scrolling the page and moving question rows. Scrolling moves the child
 // controls themselves (ScrollWindow), so every later position computation
 // starts from the controls' current places.
-#include "page/page.h"
+#include "page/page_scroll_win32.h"
+
+#include "page/answer_field_win32.h"
+#include "page/quiz_page_win32.h"
 
 namespace {
 
@@ -99,8 +102,8 @@ void moveControl(HWND control, int distance) {
 void moveQuestionRow(QuizDocument* document, RowChange change, int showCommand, HWND page, int distance,
                      int direction, int n) {
     const int d = distance * direction;
-    HWND picture = GetDlgItem(page, kPictureBase + n);
-    HWND clue = GetDlgItem(page, kClueLabelBase + n);
+    HWND picture = GetDlgItem(page, pictureId(n));
+    HWND clue = GetDlgItem(page, clueLabelId(n));
     if (change == RowHide || change == RowShow || change == RowShowClosed) {
         if (picture) ShowWindow(picture, showCommand);
         if (clue) ShowWindow(clue, showCommand);
@@ -112,10 +115,10 @@ void moveQuestionRow(QuizDocument* document, RowChange change, int showCommand, 
     for (int k = 1; k <= perQuestion; ++k) {
         const int fieldId = answerFieldId(n, k, perQuestion);
         moveControl(GetDlgItem(page, fieldId), d);
-        moveControl(GetDlgItem(page, fieldId + kVerdictIdOffset), d);
+        moveControl(GetDlgItem(page, verdictLabelId(fieldId)), d);
         // The captions of a row of three stay beside the answer lines of the
         // row's first question.
         if (perQuestion == 2 && rowColumn(n) == 0) moveControl(answerCaption((n - 1) / 3, k), d);
     }
-    moveControl(GetDlgItem(page, kNumberLabelBase + n), d);
+    moveControl(GetDlgItem(page, numberLabelId(n)), d);
 }

@@ -1,13 +1,20 @@
 // The page dialog: its procedure, the building of every question row with
 // the restore of the saved answers, and the colours of its labels.
+#include "page/quiz_page_win32.h"
+
 #include <cstring>
 
 #include "media/media_player.h"
 #include "media/picture_loader.h"
 #include "media/picture_resources.h"
-#include "page/page.h"
+#include "package/quiz_modes.h"
+#include "page/answer_evaluation_win32.h"
+#include "page/answer_field_win32.h"
+#include "page/page_geometry.h"
+#include "page/page_scroll_win32.h"
 #include "page/saved_answers.h"
 #include "page/saved_answers_file_win32.h"
+#include "page/score_win32.h"
 #include "page/verdict.h"
 #include "resources/resource_ids.h"
 #include "shell/gdi_win32.h"
@@ -76,7 +83,7 @@ HWND createAnswerField(PageBuild& build, int fieldId, const PageBox& field, cons
     readSavedLine(&build.saved, answer, sizeof answer);
     HWND edit = createControl(build, "Edit", answer, kFieldStyle, field, fieldId);
     setFont(edit, build.document->answerFont, FALSE);
-    createControl(build, "Static", kVerdictUnanswered, kBoxedLabelStyle, verdict, fieldId + kVerdictIdOffset);
+    createControl(build, "Static", kVerdictUnanswered, kBoxedLabelStyle, verdict, verdictLabelId(fieldId));
     return edit;
 }
 
@@ -113,11 +120,11 @@ void createQuestionPicture(PageBuild& build, int n, const MediaRowLayout& row) {
     const PictureSize size = build.pictureSizes[row.column];
     const PageBox place = picturePlace(row.columnLeft, build.extent.rowY, build.rowHeight, size.width, size.height);
     createControl(build, "Static", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTERIMAGE | SS_BITMAP, place,
-                  kPictureBase + n);
+                  pictureId(n));
 }
 
 void setQuestionPicture(PageBuild& build, int n, int column) {
-    HWND control = GetDlgItem(build.page, kPictureBase + n);
+    HWND control = GetDlgItem(build.page, pictureId(n));
     if (!control || !build.pictures[column]) return;
     if (SendMessageA(control, STM_GETIMAGE, IMAGE_BITMAP, 0)) return;
     SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(build.pictures[column].release()));
@@ -127,13 +134,13 @@ void createClueLabel(PageBuild& build, int n, const PageBox& box) {
     const QuizDocument* document = build.document;
     const QuestionNode* node = questionAt(document, n);
     char hint[kTextCapacity] = "";
-    // Answer mode 5 shows the number of words from the start; the other modes
+    // The word-count mode shows the number of words from the start; the other modes
     // keep the clue hidden until the question is solved.
-    const bool wordCount = document->answerMode == 5;
+    const bool wordCount = document->answerMode == AnswerModeWordCount;
     if (wordCount && node) wordCountHint(node->firstAnswer, hint, sizeof hint);
     const char* text = wordCount ? hint : (node ? node->clue : "");
     const DWORD style = WS_CHILD | SS_CENTER | SS_NOPREFIX | (wordCount ? WS_VISIBLE : 0);
-    HWND clue = createControl(build, "Static", text, style, box, kClueLabelBase + n);
+    HWND clue = createControl(build, "Static", text, style, box, clueLabelId(n));
     setFont(clue, guiFont(), TRUE);
 }
 
@@ -159,20 +166,20 @@ void buildAnswerLine(PageBuild& build, int n, const MediaRowLayout& row) {
             rowCaptions[row][1] = second;
         }
     }
-    createNumberLabel(build, n, row.number, kNumberLabelBase + n);
-    if (document->answerMode >= 2) createClueLabel(build, n, row.clue);
+    createNumberLabel(build, n, row.number, numberLabelId(n));
+    if (document->answerMode >= AnswerModeClue) createClueLabel(build, n, row.clue);
     for (int k = 1; k <= build.perQuestion; ++k) {
         const int fieldId = answerFieldId(n, k, build.perQuestion);
         HWND field = createAnswerField(build, fieldId, row.fields[k - 1], row.verdicts[k - 1]);
         SendMessageA(field, EM_SETLIMITTEXT, kMediaFieldLimit, 0);
-        if (build.perQuestion == 2) setFont(GetDlgItem(build.page, fieldId + kVerdictIdOffset), guiFont(), TRUE);
+        if (build.perQuestion == 2) setFont(GetDlgItem(build.page, verdictLabelId(fieldId)), guiFont(), TRUE);
         installAnswerFieldProc(field);
         evaluateAnswer(document, build.page, fieldId);
         SetFocus(build.page);
     }
     if (kind == QuizKindAudio || kind == QuizKindVideo) {
-        createMediaButton(build, kPlayButtonBase + n, row.play, build.playIcon);
-        createMediaButton(build, kStopButtonBase + n, row.stop, build.stopIcon);
+        createMediaButton(build, playButtonId(n), row.play, build.playIcon);
+        createMediaButton(build, stopButtonId(n), row.stop, build.stopIcon);
     }
 }
 
@@ -191,7 +198,7 @@ void buildPictureRow(PageBuild& build, int n) {
 bool buildPlayerRow(PageBuild& build, int n) {
     const MediaRowLayout row = layoutMediaRow(build.document->quizKind, n, build.perQuestion,
                                               build.document->answerMode, build.extent.rowY, 0);
-    HWND host = createControl(build, "Static", "", WS_CHILD | WS_VISIBLE | WS_BORDER, row.host, kPictureBase + n);
+    HWND host = createControl(build, "Static", "", WS_CHILD | WS_VISIBLE | WS_BORDER, row.host, pictureId(n));
     if (!createPlayer(n, host)) return false;
     buildAnswerLine(build, n, row);
     advanceMediaRow(&build.extent, n, row.lineY, build.document->answerMode);
@@ -242,6 +249,13 @@ INT_PTR buildPage(QuizDocument* document, HWND page) {
     return TRUE;
 }
 
+// Reads the text of the page's control id into a buffer of capacity bytes
+// ("" when there is no such control).
+void readControlText(HWND page, int id, char* text, int capacity) {
+    text[0] = '\0';
+    GetDlgItemTextA(page, id, text, capacity);
+}
+
 bool inIdRange(int id, int base, int count) { return id > base && id <= base + count; }
 
 // Number labels, answer captions and clue labels are drawn on the page's
@@ -290,7 +304,7 @@ void onCommand(const QuizDocument* document, WPARAM command) {
 void deletePictures(const QuizDocument* document, HWND page) {
     if (document->quizKind != QuizKindPicture) return;
     for (int n = 1; n <= pageQuestionCount(document->questionCount); ++n) {
-        HWND control = GetDlgItem(page, kPictureBase + n);
+        HWND control = GetDlgItem(page, pictureId(n));
         if (!control) continue;
         HGDIOBJ bitmap = reinterpret_cast<HGDIOBJ>(SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, 0));
         if (bitmap) DeleteObject(bitmap);
@@ -315,14 +329,9 @@ int pageFieldCount(const QuizDocument* document) {
            fieldsPerQuestion(document->quizKind, document->answersPerQuestion);
 }
 
-void controlText(HWND page, int id, char* text, int capacity) {
-    text[0] = '\0';
-    GetDlgItemTextA(page, id, text, capacity);
-}
-
 bool labelReadsBravo(HWND page, int id) {
     char text[255];
-    controlText(page, id, text, sizeof text);
+    readControlText(page, id, text, sizeof text);
     return std::strcmp(text, kVerdictBravo) == 0;
 }
 

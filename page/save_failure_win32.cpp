@@ -1,8 +1,10 @@
 // What the player says when the answers could not be written: a warning on
 // "Sauver" and F2, and a question before the window closes, so that answers
 // are never lost without a word.
-#include "page/page.h"
+#include "page/save_failure_win32.h"
+
 #include "page/saved_answers_file_win32.h"
+#include "page/score_win32.h"
 
 namespace {
 

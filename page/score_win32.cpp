@@ -1,25 +1,19 @@
 // The score and reward code in the header, the hiding of solved pictures with
 // the closing up of full rows of three, and the saving of the answers.
-#include "page/page.h"
+#include "page/score_win32.h"
+
+#include "package/quiz_modes.h"
+#include "page/page_geometry.h"
+#include "page/page_scroll_win32.h"
+#include "page/quiz_page_win32.h"
 #include "page/saved_answers.h"
 #include "page/saved_answers_file_win32.h"
+#include "shell/header_bar_win32.h"
 
 namespace {
 
-enum {
-    kHeaderCodeField = 30,
-    kHeaderScoreLabel = 32,
-    kHeaderHideBox = 33,
-};
-
-const char kNoRewardCode[] = "      ";  // six spaces
-
 bool scoreHeld = false;
 bool scoreAskedWhileHeld = false;
-
-bool hideBoxTicked(const QuizDocument* document) {
-    return SendDlgItemMessageA(document->headerWindow, kHeaderHideBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
 
 int pictureRowHeight(const QuizDocument* document, int r) {
     return r < kMaxPictureRows ? document->rowHeight[r] : 0;
@@ -41,19 +35,19 @@ void hideSolved(QuizDocument* document) {
     int hiddenInRow = 0;
     for (int n = 1; n <= questions; ++n) {
         int& state = document->questionState[n];
-        if (state == 1) ++hiddenInRow;
+        if (state == QuestionHidden) ++hiddenInRow;
         const QuestionNode* node = questionAt(document, n);
-        if (node && node->solved == 1 && state == 0) {
+        if (node && node->solved == 1 && state == QuestionShown) {
             moveQuestionRow(document, RowHide, SW_HIDE, page, pictureRowHeight(document, r), -1, n);
             ++hiddenInRow;
-            state = 1;
+            state = QuestionHidden;
         }
         if (n % 3 == 0) {
             if (hiddenInRow == 3) {
                 const int distance = closedRowDistance(pictureRowHeight(document, r), document->answerMode);
                 moveLaterRows(document, RowMoveUp, SW_HIDE, distance, -1, n);
                 document->pageHeight -= distance;
-                state = 2;
+                state = QuestionClosedUp;
             }
             ++r;
             hiddenInRow = 0;
@@ -68,15 +62,15 @@ void showHidden(QuizDocument* document) {
     int r = 0;
     for (int n = 1; n <= questions; ++n) {
         int& state = document->questionState[n];
-        if (state == 1) {
+        if (state == QuestionHidden) {
             moveQuestionRow(document, RowShow, SW_SHOWNORMAL, page, pictureRowHeight(document, r), 1, n);
-        } else if (state == 2) {
+        } else if (state == QuestionClosedUp) {
             moveQuestionRow(document, RowShowClosed, SW_SHOWNORMAL, page, pictureRowHeight(document, r), 1, n);
             const int distance = closedRowDistance(pictureRowHeight(document, r), document->answerMode);
             document->pageHeight += distance;
             moveLaterRows(document, RowMoveDown, SW_SHOWNORMAL, distance, 1, n);
         }
-        state = 0;
+        state = QuestionShown;
         if (n % 3 == 0) ++r;
     }
 }
@@ -85,7 +79,7 @@ void showHidden(QuizDocument* document) {
 
 bool questionLabelsReadBravo(HWND page, int n, int perQuestion) {
     for (int k = 1; k <= perQuestion; ++k) {
-        if (!labelReadsBravo(page, answerFieldId(n, k, perQuestion) + kVerdictIdOffset)) return false;
+        if (!labelReadsBravo(page, verdictLabelId(answerFieldId(n, k, perQuestion)))) return false;
     }
     return true;
 }
@@ -112,17 +106,13 @@ void updateScore(QuizDocument* document, HWND page) {
     for (int n = 1; n <= questions; ++n) {
         if (questionLabelsReadBravo(page, n, perQuestion)) ++score;
     }
-    char text[32];
-    wsprintfA(text, " %d / %d", score, document->questionCount);
-    SetDlgItemTextA(document->headerWindow, kHeaderScoreLabel, text);
-    SetDlgItemTextA(document->headerWindow, kHeaderCodeField,
-                    score > 0 ? document->rewardCodes[score - 1] : kNoRewardCode);
+    showScore(document->headerWindow, *document, score);
     applyHideSolved(document);
 }
 
 void applyHideSolved(QuizDocument* document) {
     if (!document) return;
-    if (hideBoxTicked(document))
+    if (hideSolvedBoxTicked(document->headerWindow))
         hideSolved(document);
     else
         showHidden(document);
@@ -142,10 +132,10 @@ bool saveAnswers(QuizDocument* document) {
         SavedLineReader previousLines;
         startSavedLines(&previousLines, previous.bytes(), previous.size());
         const int fields = pageFieldCount(document);
-        for (int k = 1; k <= fields; ++k) {
+        for (int i = 1; i <= fields; ++i) {
             char text[kTextCapacity];
             readSavedLine(&previousLines, text, sizeof text);
-            HWND field = GetDlgItem(document->pageWindow, kAnswerFieldBase + k);
+            HWND field = GetDlgItem(document->pageWindow, pageAnswerFieldId(i));
             if (field) {
                 text[0] = '\0';
                 GetWindowTextA(field, text, sizeof text);

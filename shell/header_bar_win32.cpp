@@ -1,8 +1,12 @@
 // The header bar, dialog template 1002: score and reward code on the left,
 // title and explanation in the middle, author, "Sauver", "Cacher" (picture
 // quizzes) and the link on the right, all on one light-blue brush.
+#include "shell/header_bar_win32.h"
+
 #include "package/quiz_document.h"
-#include "page/page.h"
+#include "page/control_ids.h"
+#include "page/save_failure_win32.h"
+#include "page/score_win32.h"
 #include "resources/resource_ids.h"
 #include "shell/gdi_win32.h"
 #include "shell/shell.h"
@@ -84,15 +88,22 @@ const RightPlace kRightPlaces[] = {
 // The "Cacher" box follows the right edge only with one answer per question.
 const RightPlace kHideSolvedPlace = {HideSolvedBoxId, -234, true, 0, 85, false, 18, true};
 
+const char kNoRewardCode[] = "      ";  // six spaces
+enum { kScoreTextCapacity = 32 };
+
 bool hasHideSolvedBox(const QuizDocument& document) { return document.quizKind == QuizKindPicture; }
 
-const char* controlText(const HeaderControl& control, const QuizDocument& document, char* score) {
+// " 3 / 12"
+void formatScore(char* text, int score, int questionCount) { wsprintfA(text, " %d / %d", score, questionCount); }
+
+// The text a control is created with; score receives the score's.
+const char* initialControlText(const HeaderControl& control, const QuizDocument& document, char* score) {
     switch (control.source) {
     case LinkText: return document.linkText;
     case AuthorText: return document.author;
     case ExplanationText: return document.explanation;
     case TitleText: return document.title;
-    case ScoreText: wsprintfA(score, " 0 / %d", document.questionCount); return score;
+    case ScoreText: formatScore(score, 0, document.questionCount); return score;
     case FixedText: break;
     }
     return control.text;
@@ -111,8 +122,8 @@ void setControlFont(HWND window, ControlFont font, const QuizDocument& document)
 }
 
 void createControl(HWND header, const HeaderControl& control, const QuizDocument& document) {
-    char score[32];
-    HWND window = CreateWindowExA(0, control.className, controlText(control, document, score), control.style,
+    char score[kScoreTextCapacity];
+    HWND window = CreateWindowExA(0, control.className, initialControlText(control, document, score), control.style,
                                   control.x, control.y, control.width, control.height, header,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
                                   GetModuleHandleA(nullptr), nullptr);
@@ -192,6 +203,17 @@ INT_PTR onDestroy() {
 }
 
 }  // namespace
+
+void showScore(HWND header, const QuizDocument& document, int score) {
+    char text[kScoreTextCapacity];
+    formatScore(text, score, document.questionCount);
+    SetDlgItemTextA(header, ScoreLabelId, text);
+    SetDlgItemTextA(header, CodeFieldId, score > 0 ? document.rewardCodes[score - 1] : kNoRewardCode);
+}
+
+bool hideSolvedBoxTicked(HWND header) {
+    return SendDlgItemMessageA(header, HideSolvedBoxId, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
 
 void setupLinkLabel(HWND label) {
     RECT client;

@@ -3,8 +3,11 @@
 // every size change, forwards the mouse wheel to the page and saves the
 // answers when it is closed.
 #include "package/quiz_document.h"
-#include "page/page.h"
+#include "page/control_ids.h"
 #include "page/page_geometry.h"
+#include "page/page_scroll_win32.h"
+#include "page/save_failure_win32.h"
+#include "page/score_win32.h"
 #include "shell/shell.h"
 
 namespace {

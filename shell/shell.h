@@ -4,24 +4,6 @@
 
 #include "package/platform_types.h"
 
-// Control ids of the main window and of the header bar.
-enum ShellControlId {
-    FooterLabelId = 8000,   // main window: the footer text, bottom right
-    LinkLabelId = 24,       // header: the link, whose text is also its target
-    ByLabelId = 25,         // "Par :"
-    AuthorLabelId = 26,
-    SaveButtonId = 27,      // "Sauver"
-    ExplanationLabelId = 28,
-    TitleLabelId = 29,
-    CodeFieldId = 30,       // the reward code, read-only
-    CodeCaptionId = 31,     // " Code :"
-    ScoreLabelId = 32,      // " 0 / %d"
-    HideSolvedBoxId = 33,   // "Cacher", picture quizzes only
-    ScoreLineId = 120,      // one-pixel lines between the blocks
-    ScoreBlockLineId = 121,
-    LinkBlockLineId = 122,
-};
-
 // Process-wide handles owned by the shell. headerDialog and pageDialog are
 // also stored in the document (headerWindow, pageWindow).
 extern HBRUSH footerBrush;  // RGB(212,208,200), behind the footer label
@@ -63,9 +45,4 @@ POINT centredOrigin(const RECT& desktop, const RECT& window);
 // Window procedure of the class "Kerbo".
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Dialog procedure of the header bar (template 1002).
-INT_PTR CALLBACK headerBarProc(HWND header, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Gives the link label its underlined font, sized from the label's height,
-// and installs the hand cursor 1003 as the cursor of the "Static" class.
-void setupLinkLabel(HWND label);
+// The header bar's procedure and operations: shell/header_bar_win32.h.

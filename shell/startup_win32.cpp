@@ -6,8 +6,9 @@
 #include "package/package_loader.h"
 #include "package/quiz_document.h"
 #include "package/resource_store_win32.h"
-#include "page/page.h"
+#include "page/quiz_page_win32.h"
 #include "resources/resource_ids.h"
+#include "shell/header_bar_win32.h"
 #include "shell/shell.h"
 
 HBRUSH footerBrush = nullptr;

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "package/quiz_document.h"
+#include "page/control_ids.h"
 #include "resources/resource_ids.h"
 #include "shell/gdi_win32.h"
 #include "gdi_object_recorder.h"
+#include "shell/header_bar_win32.h"
 #include "shell/shell.h"
 #include "wine_test_support.h"
 

@@ -13,7 +13,7 @@
 #include "media/media_player.h"
 #include "package/quiz_document.h"
 #include "package/resource_store.h"
-#include "page/page.h"
+#include "page/quiz_page_win32.h"
 #include "resources/resource_ids.h"
 #include "wine_test_support.h"
 

@@ -25,8 +25,9 @@
 #include "media/picture_loader.h"
 #include "package/quiz_document.h"
 #include "package/resource_store.h"
-#include "page/page.h"
+#include "page/quiz_page_win32.h"
 #include "resources/resource_ids.h"
+#include "shell/header_bar_win32.h"
 #include "shell/shell.h"
 #include "wine_test_support.h"
 

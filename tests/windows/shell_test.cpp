@@ -13,6 +13,7 @@
 #include "package/package_writer.h"
 #include "package/quiz_document.h"
 #include "package/resource_store.h"
+#include "page/control_ids.h"
 #include "shell/shell.h"
 #include "wine_test_support.h"
 

@@ -10,6 +10,7 @@
 
 #include "package/quiz_document.h"
 #include "resources/resource_ids.h"
+#include "shell/header_bar_win32.h"
 #include "shell/shell.h"
 #include "tools/kerbo_pack/text_widths.h"
 #include "wine_test_support.h"

@@ -69,7 +69,7 @@ std::string writeQuizDescription(const QuizDocument& d, const std::vector<Questi
     w.line("answers: " + std::to_string(d.answersPerQuestion));
     w.textIfAny("", "first-answer-label", d.firstAnswerLabel);
     w.textIfAny("", "second-answer-label", d.secondAnswerLabel);
-    if (d.answerMode >= 0 && d.answerMode <= 5) {
+    if (d.answerMode >= 0 && d.answerMode < kAnswerModeCount) {
         w.line(std::string("answer-mode: ") + answerModeName(d.answerMode));
     } else {
         w.line("answer-mode: " + std::to_string(d.answerMode));

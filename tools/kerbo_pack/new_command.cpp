@@ -139,14 +139,14 @@ int usage() {
 
 int runNewCommand(int argc, char** argv) {
     std::string directory;
-    int kind = -1;
+    int kind = kUnknownQuizKind;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc) {
             const char* name = argv[++i];
             for (int k = QuizKindText; k <= QuizKindVideo; ++k) {
                 if (std::strcmp(name, quizKindName(k)) == 0) kind = k;
             }
-            if (kind < 0) {
+            if (kind == kUnknownQuizKind) {
                 std::fprintf(stderr, "kerbo-pack new: error: unknown kind '%s'; use text, picture, audio or video\n",
                              name);
                 return 2;
@@ -157,7 +157,7 @@ int runNewCommand(int argc, char** argv) {
             return usage();
         }
     }
-    if (directory.empty() || kind < 0) return usage();
+    if (directory.empty() || kind == kUnknownQuizKind) return usage();
 
     DirectoryState state = directoryState(directory);
     if (state == DirectoryNotEmpty || state == DirectoryNotADirectory) {

@@ -49,7 +49,7 @@ void checkIgnoredKeys(const QuizDescription& quiz, Diagnostics* out) {
                 out->warning(line, std::string(key) + " is shown only with 'answers: 2'; the player ignores it here");
         }
     }
-    if (quiz.quizKind < 0) return;
+    if (quiz.quizKind == kUnknownQuizKind) return;
     for (const QuestionDescription& q : quiz.questions) {
         const int promptLine = lineOfKey(q.keyLines, "prompt");
         if (promptLine > 0 && !text) {

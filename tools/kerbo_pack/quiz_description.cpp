@@ -5,19 +5,24 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "package/quiz_modes.h"
 #include "tools/kerbo_pack/cp1252.h"
 #include "tools/kerbo_pack/description_keys.h"
 
 static const char* const kKindNames[] = {"text", "picture", "audio", "video"};
 static const char* const kModeNames[] = {"none", "solved-picture", "clue", "clue-and-picture", "clues-at-end",
                                          "word-count"};
-enum { kKindCount = 4, kModeCount = 6 };
+enum { kKindCount = QuizKindVideo + 1, kModeCount = kAnswerModeCount };
 
 const char* quizKindName(int kind) { return kind >= 0 && kind < kKindCount ? kKindNames[kind] : "?"; }
 const char* answerModeName(int mode) { return mode >= 0 && mode < kModeCount ? kModeNames[mode] : "?"; }
 
-bool answerModeHasClues(int mode) { return mode == 2 || mode == 3 || mode == 4; }
-bool answerModeShowsSolvedPicture(int mode) { return mode == 1 || mode == 3; }
+bool answerModeHasClues(int mode) {
+    return mode == AnswerModeClue || mode == AnswerModeClueAndPicture || mode == AnswerModeCluesAtEnd;
+}
+bool answerModeShowsSolvedPicture(int mode) {
+    return mode == AnswerModeSolvedPicture || mode == AnswerModeClueAndPicture;
+}
 
 int lineOfKey(const std::vector<KeyLine>& keyLines, const char* key) {
     for (const KeyLine& k : keyLines) {
@@ -61,7 +66,7 @@ public:
     // problem is reported at once.
     void parse(const char* text, size_t length) {
         *d_ = QuizDescription();
-        d_->quizKind = -1;
+        d_->quizKind = kUnknownQuizKind;
         d_->answersPerQuestion = 1;
         d_->red = 90, d_->green = 95, d_->blue = 150;  // the player's own page colour
         size_t at = 0;
@@ -239,7 +244,8 @@ private:
     bool quizKey(const std::string& key, const std::string& value) {
         if (key == "kind") {
             d_->quizKind = lookUp(kKindNames, kKindCount, value);
-            if (d_->quizKind < 0) return fail("unknown kind '" + value + "' (text, picture, audio or video)");
+            if (d_->quizKind == kUnknownQuizKind)
+                return fail("unknown kind '" + value + "' (text, picture, audio or video)");
             return true;
         }
         if (key == "answers") {
@@ -309,7 +315,7 @@ private:
         // A clue or solved picture that the answer mode does not show is
         // read and warned about (quiz_checks.h); the package leaves it out.
         if (key == "clue") return text(key, value, kTextLength, &q.clue);
-        const bool kindKnown = d_->quizKind >= 0;
+        const bool kindKnown = d_->quizKind != kUnknownQuizKind;
         if (key == "picture" || key == "solved-picture") {
             if (kindKnown && d_->quizKind != QuizKindPicture) return fail("a " + kind + " quiz has no pictures");
             return media(key, value, key == "picture" ? &q.picture : &q.solvedPicture);

@@ -84,6 +84,8 @@ bool answerModeShowsSolvedPicture(int mode);  // solved-picture, clue-and-pictur
 const char* answerModeName(int mode);
 // "text", "picture", "audio", "video" by quiz kind 0 to 3.
 const char* quizKindName(int kind);
+// The quizKind of a description that names no kind, or an unknown one.
+enum { kUnknownQuizKind = -1 };
 
 // Fills a freshly created document with the package fields of a parsed
 // description, for the package writer: kind, counts, texts, colour, reward
